@@ -1,0 +1,150 @@
+#include "host/Error.h"
+#include "schematool/PostgresProjectDatabase.h"
+#include "support/ProjectFixture.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vorq::schematool {
+namespace {
+
+TEST(PostgresText, PlaceholdersBecomeNumberedOutsideQuotedText) {
+    EXPECT_EQ(postgres::numberedParameters("SELECT 1 WHERE a = ?2 AND b = ?1"),
+              "SELECT 1 WHERE a = $2 AND b = $1");
+    EXPECT_EQ(postgres::numberedParameters("VALUES (?, ?, '?', \"?x\")"),
+              "VALUES ($1, $2, '?', \"?x\")");
+    EXPECT_EQ(postgres::numberedParameters("?10"), "$10");
+}
+
+TEST(PostgresText, ConnectionStringsAreToldFromFilesAndShownWithoutThePassword) {
+    EXPECT_TRUE(postgres::isConnectionString("postgresql://u@h:5/db"));
+    EXPECT_TRUE(postgres::isConnectionString("postgres://h/db"));
+    EXPECT_TRUE(postgres::isConnectionString("host=db1 dbname=sales"));
+    EXPECT_FALSE(postgres::isConnectionString("project.db"));
+    EXPECT_FALSE(postgres::isConnectionString("/tmp/a=b/project.db"));
+    EXPECT_FALSE(postgres::isConnectionString("=x"));
+    EXPECT_EQ(postgres::displayName("postgresql://ann:s3cret@db1:5433/sales?sslmode=disable"),
+              "postgresql://ann@db1:5433/sales");
+    EXPECT_EQ(postgres::displayName("host=db1 port=5433 user=ann password=s3cret dbname=sales"),
+              "postgresql://ann@db1:5433/sales");
+}
+
+// The server behind the tests, skipped where none was started.
+struct PostgresProject : ::testing::Test {
+    void SetUp() override {
+        if (testing::testServer().empty())
+            GTEST_SKIP() << "PostgreSQL skipped: VORQ_TEST_PG names no test server";
+    }
+    static std::string openError(const std::string& conninfo, OpenMode mode = OpenMode::ReadWrite) {
+        try {
+            PostgresProjectDatabase db(conninfo, mode);
+        } catch (const Error& e) {
+            return e.description();
+        }
+        return "opened";
+    }
+    static std::int64_t tableCount(const testing::ScratchSchema& schema) {
+        postgres::Connection c(testing::testServer());
+        return c
+            .query("SELECT count(*) FROM information_schema.tables WHERE table_schema = '" +
+                   schema.name() + "'")
+            .value(0, 0)
+            .toInt64();
+    }
+};
+
+TEST_F(PostgresProject, RefusesForeignNewerAndHalfMadeSchemasWithoutChangingThem) {
+    testing::ScratchSchema empty;
+    EXPECT_NE(openError(empty.conninfo(), OpenMode::ReadOnly).find("holds no vorq project yet"),
+              std::string::npos);
+    EXPECT_EQ(tableCount(empty), 0) << "a reader creates nothing";
+
+    testing::ScratchSchema foreign;
+    postgres::Connection(foreign.conninfo()).exec("CREATE TABLE payroll (x int)");
+    EXPECT_NE(openError(foreign.conninfo()).find("is not a vorq project database"),
+              std::string::npos);
+    EXPECT_EQ(tableCount(foreign), 1);
+
+    testing::ScratchSchema newer;
+    { PostgresProjectDatabase made(newer.conninfo(), OpenMode::CreateIfMissing); }
+    postgres::Connection(newer.conninfo())
+        .exec("UPDATE vorq_project SET value = '9' WHERE property = 'schema_version'");
+    EXPECT_NE(openError(newer.conninfo()).find("newer vorq (schema version 9"), std::string::npos);
+
+    testing::ScratchSchema halfMade;
+    { PostgresProjectDatabase made(halfMade.conninfo(), OpenMode::CreateIfMissing); }
+    postgres::Connection(halfMade.conninfo()).exec("DROP TABLE ForeignKeyColumns");
+    EXPECT_NE(openError(halfMade.conninfo())
+                  .find("half-made vorq project (the table "
+                        "foreignkeycolumns is missing)"),
+              std::string::npos);
+}
+
+TEST_F(PostgresProject, RefusedConnectionsNameTheProjectAndHideThePassword) {
+    const std::string server = testing::testServer();
+    const auto at = server.find("vorq-test");
+    ASSERT_NE(at, std::string::npos) << "the test server's password";
+    std::string wrong = server;
+    wrong.replace(at, 9, "not-the-password");
+    const std::string error = openError(wrong);
+    EXPECT_NE(error.find("Cannot open the project database postgresql://vorq@127.0.0.1:"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("password authentication failed"), std::string::npos) << error;
+    EXPECT_EQ(error.find("not-the-password"), std::string::npos) << error;
+
+    const std::string missing = server.substr(0, server.rfind('/')) + "/no_such_database";
+    EXPECT_NE(openError(missing).find("database \"no_such_database\" does not exist"),
+              std::string::npos);
+}
+
+TEST_F(PostgresProject, ALostConnectionFailsTheRunAndLeavesNothingBehind) {
+    testing::ProjectFixture p(testing::Engine::PostgreSQL);
+    p.db->BeginTrans();
+    const std::int32_t tab = p.addTable("LOST");
+    p.addColumn(tab, "A");
+    postgres::Connection admin(testing::testServer());
+    admin.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name "
+               "= 'vorq' AND query LIKE '%Columns%' AND pid <> pg_backend_pid()");
+    try {
+        p.addColumn(tab, "B");
+        FAIL() << "a statement on a lost connection must fail";
+    } catch (const Error& e) {
+        EXPECT_NE(e.description().find("The connection to the project database postgresql://"),
+                  std::string::npos)
+            << e.description();
+    }
+    EXPECT_NO_THROW(p.db->Rollback());
+    PostgresProjectDatabase again(p.location(), OpenMode::ReadWrite);
+    auto tables = again.prepare("SELECT count(*) FROM Tables");
+    tables->step();
+    EXPECT_EQ(tables->integer(0), 0);
+}
+
+// Programs that open the same new project at once all find one schema.
+TEST_F(PostgresProject, ProgramsCreatingOneNewProjectAtOnceAllSucceed) {
+    testing::ScratchSchema schema;
+    std::vector<pid_t> children;
+    for (int i = 0; i < 4; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            try {
+                PostgresProjectDatabase db(schema.conninfo(), OpenMode::CreateIfMissing);
+                _exit(0);
+            } catch (const std::exception&) {
+                _exit(1);
+            }
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(tableCount(schema), 7);
+}
+
+} // namespace
+} // namespace vorq::schematool
