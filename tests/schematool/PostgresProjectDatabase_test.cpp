@@ -18,12 +18,12 @@ TEST(PostgresText, PlaceholdersBecomeNumberedOutsideQuotedText) {
 }
 
 TEST(PostgresText, ConnectionStringsAreToldFromFilesAndShownWithoutThePassword) {
-    EXPECT_TRUE(postgres::isConnectionString("postgresql://u@h:5/db"));
-    EXPECT_TRUE(postgres::isConnectionString("postgres://h/db"));
-    EXPECT_TRUE(postgres::isConnectionString("host=db1 dbname=sales"));
-    EXPECT_FALSE(postgres::isConnectionString("project.db"));
-    EXPECT_FALSE(postgres::isConnectionString("/tmp/a=b/project.db"));
-    EXPECT_FALSE(postgres::isConnectionString("=x"));
+    EXPECT_TRUE(isConnectionString("postgresql://u@h:5/db"));
+    EXPECT_TRUE(isConnectionString("postgres://h/db"));
+    EXPECT_TRUE(isConnectionString("host=db1 dbname=sales"));
+    EXPECT_FALSE(isConnectionString("project.db"));
+    EXPECT_FALSE(isConnectionString("/tmp/a=b/project.db"));
+    EXPECT_FALSE(isConnectionString("=x"));
     EXPECT_EQ(postgres::displayName("postgresql://ann:s3cret@db1:5433/sales?sslmode=disable"),
               "postgresql://ann@db1:5433/sales");
     EXPECT_EQ(postgres::displayName("host=db1 port=5433 user=ann password=s3cret dbname=sales"),
